@@ -51,10 +51,15 @@ TEST_F(SqlCliTest, AConnectionThatFailsShowsS15AndExits1) {
   EXPECT_EQ(r.nStatus, 1);
   EXPECT_TRUE(Has(r.sErr, "S15: Login Error! Please try again.")) << r.sErr;
   EXPECT_TRUE(Has(r.sErr, "unable to open database file")) << r.sErr;
-  r = Sql("--database '" + test::PostgresCluster::UnusedUri() + "' \"SELECT 1\"");
+  // The password of the target is never printed.
+  std::string sUri = test::PostgresCluster::UnusedUri();
+  sUri.replace(sUri.find("postgres@"), 9, "alice:S3cretPw@");
+  r = Sql("--database '" + sUri + "&password=Other5ecret' \"SELECT 1\"");
   EXPECT_EQ(r.nStatus, 1);
   EXPECT_TRUE(Has(r.sErr, "S15: ")) << r.sErr;
-  EXPECT_TRUE(Has(r.sErr, "127.0.0.1")) << r.sErr;
+  EXPECT_TRUE(Has(r.sErr, "cannot connect to postgresql://alice:***@127.0.0.1:")) << r.sErr;
+  EXPECT_TRUE(Has(r.sErr, "&password=***")) << r.sErr;
+  EXPECT_FALSE(Has(r.sErr, "S3cretPw") || Has(r.sErr, "Other5ecret")) << r.sErr;
   EXPECT_EQ(Sql("").nStatus, 2);
   EXPECT_EQ(Sql("--bogus x").nStatus, 2);
 }

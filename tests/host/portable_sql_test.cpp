@@ -1,6 +1,7 @@
 // The portable host's SQL layer on real SQLite files: handle values, the
 // error-handler protocol, and the calls that reach no connection.
 #include "host/portable_sql.h"
+#include "host/sql_backend.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,16 @@ class PortableSqlTest : public ::testing::Test {
   PortableSql sql_;
   std::vector<std::string> aReported_;
 };
+
+TEST(RedactedDatabase, HidesThePasswordOfAConnectionUriOnly) {
+  EXPECT_EQ(RedactedDatabase("postgresql://alice:pw@db.example:5432/app"), "postgresql://alice:***@db.example:5432/app");
+  // The last "@" of the authority ends the user information.
+  EXPECT_EQ(RedactedDatabase("postgres://bob:p@ss@h/d?sslmode=require&password=x#f"),
+            "postgres://bob:***@h/d?sslmode=require&password=***#f");
+  EXPECT_EQ(RedactedDatabase("postgresql://carol@h/d"), "postgresql://carol@h/d");
+  EXPECT_EQ(RedactedDatabase("postgresql:///d?host=/tmp&user=u"), "postgresql:///d?host=/tmp&user=u");
+  EXPECT_EQ(RedactedDatabase("/home/dave/pw:x@y.db"), "/home/dave/pw:x@y.db");
+}
 
 TEST_F(PortableSqlTest, HandleValuesAreNeverReusedInTheProcess) {
   PortableSql other(dir_.Str() + "/b.db", files_);
