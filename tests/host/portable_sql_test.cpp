@@ -23,7 +23,8 @@ class PortableSqlTest : public ::testing::Test {
 };
 
 TEST(RedactedDatabase, HidesThePasswordOfAConnectionUriOnly) {
-  EXPECT_EQ(RedactedDatabase("postgresql://alice:pw@db.example:5432/app"), "postgresql://alice:***@db.example:5432/app");
+  EXPECT_EQ(RedactedDatabase("postgresql://alice:pw@db.example:5432/app"),
+            "postgresql://alice:***@db.example:5432/app");
   // The last "@" of the authority ends the user information.
   EXPECT_EQ(RedactedDatabase("postgres://bob:p@ss@h/d?sslmode=require&password=x#f"),
             "postgres://bob:***@h/d?sslmode=require&password=***#f");
