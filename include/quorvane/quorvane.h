@@ -203,6 +203,27 @@ QV_API void QvSetMessageBoxHandler(QvMessageBoxHandler pHandler, void* pUserData
  * Cancel asks it): the library then stops retrying. */
 QV_API QvBoolean QvQuitRequested(void);
 
+/* Host settings.  When it is loaded the library takes them from the
+ * environment: QUORVANE_PROFILE_DIR (default "."), QUORVANE_DRIVE_ROOT (the
+ * directory every drive letter maps to, default "/"; not used on Windows)
+ * and QUORVANE_DATABASE.  These change them for what the library does
+ * next.  Texts are borrowed; NULL reads as "". */
+/* Where a bare profile name such as "Quorvane.ini" lives; the default
+ * database moves with it. */
+QV_API void QvSetProfileDirectory(const char* sDirectory);
+/* The database of the SQL handles connected from now on: a postgresql://
+ * connection URI or the path of an SQLite file; "" for the default,
+ * quorvane.db in the profile directory. */
+QV_API void QvSetDatabase(const char* sTarget);
+/* The directory the library resolves relative file names against, such as
+ * the repository's files ("jbclass.txt", ...); "" for the process's current
+ * directory.  The process's own directory is never changed. */
+QV_API void QvSetRepositoryDirectory(const char* sDirectory);
+/* sTarget as it may be printed or logged: the password of a connection
+ * URI replaced by "***" ("postgresql://alice:***@host/db").  The caller
+ * frees the String. */
+QV_API QvString* QvRedactedDatabase(const char* sTarget);
+
 /* The export table. */
 typedef struct QvExportInfo {
   const char* sKind;     /* "GF", "XE", "XT" or "DECORATED" */
