@@ -33,6 +33,20 @@ TEST(RedactedDatabase, HidesThePasswordOfAConnectionUriOnly) {
   EXPECT_EQ(RedactedDatabase("/home/dave/pw:x@y.db"), "/home/dave/pw:x@y.db");
 }
 
+// Libpq quotes a URI it cannot read, or a value of it, in its error text.
+TEST_F(PortableSqlTest, AConnectErrorNeverShowsAPasswordOfTheTarget) {
+  for (const std::string sUri : {"postgresql://alice:S3cret@[::1/db", "postgresql://alice:S3c%zzret@localhost/db",
+                                 "postgres://localhost/db?user=a&password=S3c%00ret"}) {
+    sql_.SetDatabase(sUri);
+    SqlHandle h;
+    EXPECT_FALSE(sql_.Connect(h));
+    const std::string sText = sql_.LastError().sText;
+    EXPECT_EQ(sText.find("S3c"), std::string::npos) << sText;
+    EXPECT_NE(sText.find("***"), std::string::npos) << sText;
+    EXPECT_EQ(aReported_.back(), sText);
+  }
+}
+
 TEST_F(PortableSqlTest, HandleValuesAreNeverReusedInTheProcess) {
   PortableSql other(dir_.Str() + "/b.db", files_);
   SqlHandle h1, h2, h3;
