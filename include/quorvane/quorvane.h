@@ -211,17 +211,23 @@ QV_API QvBoolean QvQuitRequested(void);
 /* Where a bare profile name such as "Quorvane.ini" lives; the default
  * database moves with it. */
 QV_API void QvSetProfileDirectory(const char* sDirectory);
-/* The database of the SQL handles connected from now on: a postgresql://
- * connection URI or the path of an SQLite file; "" for the default,
- * quorvane.db in the profile directory. */
+/* The database of the SQL handles connected from now on: a PostgreSQL
+ * connection string, as a URI ("postgresql://" or "postgres://", in any
+ * letter case) or as libpq's keyword=value pairs, or the path of an SQLite
+ * file; "" for the default, quorvane.db in the profile directory.  A
+ * connect to a target that is neither (another URI scheme, a control
+ * character, keyword=value pairs after other text) fails. */
 QV_API void QvSetDatabase(const char* sTarget);
 /* The directory the library resolves relative file names against, such as
  * the repository's files ("jbclass.txt", ...); "" for the process's current
  * directory.  The process's own directory is never changed. */
 QV_API void QvSetRepositoryDirectory(const char* sDirectory);
-/* sTarget as it may be printed or logged: the password of a connection
- * URI replaced by "***" ("postgresql://alice:***@host/db").  The caller
- * frees the String. */
+/* sTarget as it may be printed or logged.  A PostgreSQL connection string
+ * comes back as the keyword=value pairs libpq's parser reads in it, each
+ * password written "***" ("user=alice password=*** host=h dbname=db"); one
+ * libpq cannot read, and any other target that could not be used, with no
+ * value shown: its URI scheme, if any, then "***".  An SQLite path comes
+ * back as it is.  The caller frees the String. */
 QV_API QvString* QvRedactedDatabase(const char* sTarget);
 
 /* The export table. */

@@ -2,6 +2,8 @@
 // the test starts, failures, and the logs BLDBLOCK.INI switches on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/command.h"
 #include "support/pg_cluster.h"
 
@@ -64,9 +66,20 @@ TEST_F(SqlCliTest, AConnectionThatFailsShowsS15AndExits1) {
   r = Sql("--database '" + sUri + "&password=Other5ecret' \"SELECT 1\"");
   EXPECT_EQ(r.nStatus, 1);
   EXPECT_TRUE(Has(r.sErr, "S15: ")) << r.sErr;
-  EXPECT_TRUE(Has(r.sErr, "cannot connect to postgresql://alice:***@127.0.0.1:")) << r.sErr;
-  EXPECT_TRUE(Has(r.sErr, "&password=***")) << r.sErr;
+  EXPECT_TRUE(
+      Has(r.sErr, "cannot connect to user=alice password=*** connect_timeout=5 dbname=postgres host=127.0.0.1 port="))
+      << r.sErr;
   EXPECT_FALSE(Has(r.sErr, "S3cretPw") || Has(r.sErr, "Other5ecret")) << r.sErr;
+  // A key/value target names a server, not a file of the working directory.
+  r = test::RunShell("cd '" + dir_.Str() + "' && " + QV_CLI +
+                         " sql --profile-dir . --database 'host=127.0.0.1 port=1 password=S3cretPw' \"SELECT 1\"",
+                     dir_);
+  EXPECT_EQ(r.nStatus, 1);
+  EXPECT_TRUE(Has(r.sErr, "cannot connect to password=*** host=127.0.0.1 port=1: ")) << r.sErr;
+  EXPECT_FALSE(Has(r.sErr, "S3cretPw")) << r.sErr;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+    EXPECT_FALSE(Has(entry.path().filename().string(), "S3cretPw")) << entry.path();
+  }
   EXPECT_EQ(Sql("").nStatus, 2);
   EXPECT_EQ(Sql("--bogus x").nStatus, 2);
 }
@@ -85,6 +98,14 @@ TEST_F(SqlCliTest, APostgresServerNamedByItsUri) {
   EXPECT_TRUE(Has(r.sErr, "relation \"nowhere\" does not exist")) << r.sErr;
   r = Sql(sDb + "--json \"SELECT count(*) AS n FROM t\"");
   EXPECT_EQ(r.sOut, "{\"n\":\"2\"}\n");
+  // Libpq's key/value form, and the scheme in capitals, name the same server.
+  const std::string sUri = cluster.Uri();
+  const size_t nPort = sUri.rfind(':') + 1;
+  r = Sql("--database 'host=127.0.0.1 port=" + sUri.substr(nPort, sUri.rfind('/') - nPort) +
+          " user=postgres dbname=postgres' \"SELECT count(*) AS n FROM t\"");
+  EXPECT_EQ(r.sOut, "n\n2\n") << r.sErr;
+  r = Sql("--database 'POSTGRESQL" + sUri.substr(sUri.find(':')) + "' \"SELECT count(*) AS n FROM t\"");
+  EXPECT_EQ(r.sOut, "n\n2\n") << r.sErr;
 }
 
 TEST_F(SqlCliTest, SwitchedOnLogsGetTheirLinesBelowTheHeader) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/fault_files.h"
 #include "support/test_host.h"
 
@@ -22,30 +24,68 @@ class PortableSqlTest : public ::testing::Test {
   std::vector<std::string> aReported_;
 };
 
-TEST(RedactedDatabase, HidesThePasswordOfAConnectionUriOnly) {
+TEST(RedactedDatabase, ShowsWhatLibpqReadsWithThePasswordHidden) {
+#ifndef _WIN32  // the Windows build has no libpq to read a target: it hides every value
   EXPECT_EQ(RedactedDatabase("postgresql://alice:pw@db.example:5432/app"),
-            "postgresql://alice:***@db.example:5432/app");
-  // The last "@" of the authority ends the user information.
-  EXPECT_EQ(RedactedDatabase("postgres://bob:p@ss@h/d?sslmode=require&password=x#f"),
-            "postgres://bob:***@h/d?sslmode=require&password=***#f");
-  EXPECT_EQ(RedactedDatabase("postgresql://carol@h/d"), "postgresql://carol@h/d");
-  EXPECT_EQ(RedactedDatabase("postgresql:///d?host=/tmp&user=u"), "postgresql:///d?host=/tmp&user=u");
+            "user=alice password=*** dbname=app host=db.example port=5432");
+  EXPECT_EQ(RedactedDatabase("postgres://bob@h/d?sslmode=require&password=x&sslpassword=y"),
+            "user=bob password=*** dbname=d host=h sslmode=require sslpassword=***");
+  EXPECT_EQ(RedactedDatabase(" host = h  password='p w' dbname='a b\\'c'"), "password=*** dbname='a b\\'c' host=h");
+  EXPECT_EQ(RedactedDatabase("postgresql:///d?host=/tmp&user=u"), "user=u dbname=d host=/tmp");
+#endif
+  EXPECT_EQ(RedactedDatabase("Postgres://u:p@[::1"), "Postgres://***");
+  EXPECT_EQ(RedactedDatabase("mysql://u:pw@h/db"), "mysql://***");
   EXPECT_EQ(RedactedDatabase("/home/dave/pw:x@y.db"), "/home/dave/pw:x@y.db");
+  EXPECT_EQ(RedactedDatabase("C://data/a.db"), "C://data/a.db");
 }
 
-// Libpq quotes a URI it cannot read, or a value of it, in its error text.
+// Every form a password can take in a target, and mistyped targets: neither
+// the shown target nor the error of a connect to it (a closed port) shows
+// the password, and no target that names a server, or may, becomes an
+// SQLite file.
 TEST_F(PortableSqlTest, AConnectErrorNeverShowsAPasswordOfTheTarget) {
-  for (const std::string sUri : {"postgresql://alice:S3cret@[::1/db", "postgresql://alice:S3c%zzret@localhost/db",
-                                 "postgres://localhost/db?user=a&password=S3c%00ret"}) {
-    sql_.SetDatabase(sUri);
+  const std::string sAt = "127.0.0.1:1/db";
+  const std::vector<std::pair<std::string, DatabaseKind>> aTargets = {
+      {"postgresql://u:ab?SECRET@" + sAt, DatabaseKind::kPostgresUri},
+      {"postgresql://u:ab#SECRET@" + sAt, DatabaseKind::kPostgresUri},
+      {"postgresql://u:ab%2FSECRET@" + sAt, DatabaseKind::kPostgresUri},
+      {"postgresql://u:ab/SECRET@" + sAt, DatabaseKind::kRefused},
+      {"postgresql://u:ab@SECRET@" + sAt, DatabaseKind::kRefused},
+      {"postgresql://u@" + sAt + "?%70assword=SE%43RET", DatabaseKind::kPostgresUri},
+      {"postgresql://u@" + sAt + "?Password=SECRET", DatabaseKind::kPostgresUri},
+      {"POSTGRESQL://u:SECRET@" + sAt, DatabaseKind::kPostgresUri},
+      {"postgresql://alice:SECRET@[::1/db", DatabaseKind::kPostgresUri},
+      {"postgresql://alice:SEC%zzRET@localhost/db", DatabaseKind::kPostgresUri},
+      {"postgres://localhost/db?user=a&password=SEC%00RET", DatabaseKind::kPostgresUri},
+      {"host=127.0.0.1 port=1 user=u password=SECRET dbname=d", DatabaseKind::kPostgresKeywords},
+      {"host=127.0.0.1 port=1 password='SEC\\'RET' dbname=d", DatabaseKind::kPostgresKeywords},
+      {"host=127.0.0.1 port=SECRET password=SECRET", DatabaseKind::kPostgresKeywords},
+      {"host=127.0.0.1 port=1 user=u Password=SECRET dbname=d", DatabaseKind::kPostgresKeywords},
+      {"host=127.0.0.1 port=1 password SECRET", DatabaseKind::kPostgresKeywords},
+      {"Host=127.0.0.1 password=SECRET", DatabaseKind::kPostgresKeywords},
+      {"127.0.0.1 password=SECRET", DatabaseKind::kRefused},
+      {"mysql://u:SECRET@127.0.0.1/db", DatabaseKind::kRefused},
+      {"db\npassword=SECRET", DatabaseKind::kRefused}};
+  const auto Shows = [](const std::string& s) {
+    return s.find("SEC") != std::string::npos || s.find("RET") != std::string::npos;
+  };
+  for (const auto& [sTarget, eKind] : aTargets) {
+    EXPECT_EQ(KindOfDatabase(sTarget), eKind) << sTarget;
+    const std::string sShown = RedactedDatabase(sTarget);
+    EXPECT_FALSE(Shows(sShown)) << sShown;
+    sql_.SetDatabase(sTarget);
     SqlHandle h;
-    EXPECT_FALSE(sql_.Connect(h));
+    EXPECT_FALSE(sql_.Connect(h)) << sTarget;
     const std::string sText = sql_.LastError().sText;
-    EXPECT_EQ(sText.find("S3c"), std::string::npos) << sText;
-#ifndef _WIN32  // the Windows build has no libpq, whose errors quote the target
-    EXPECT_NE(sText.find("***"), std::string::npos) << sText;
-#endif
+    EXPECT_FALSE(Shows(sText) || sText.empty()) << sText;
     EXPECT_EQ(aReported_.back(), sText);
+  }
+  // No target made a file, here or in the working directory.
+  for (const auto& dir : {dir_.Path(), std::filesystem::current_path()}) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      const std::string sName = entry.path().filename().string();
+      EXPECT_FALSE(Shows(sName) || sName.find("assword") != std::string::npos) << entry.path();
+    }
   }
 }
 
