@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "source/java_parser.h"
 
 #include <algorithm>
